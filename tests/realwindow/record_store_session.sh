@@ -126,7 +126,64 @@ kill "$silent_pid"
 left=$(sqlite3 "$history_db" "SELECT count(*) FROM xapi_outbox")
 [[ "$left" == 1 ]] || fail "$left statements queued after quitting mid-request, not 1"
 
-if grep -qF "$password" "$program_log" "$shots/$edition-program-silent-store.log"; then
+# Killed while batches are in flight: a backlog of 3000 statements is being sent when the
+# program is killed; started again, it sends the rest, and the store holds each one once.
+sqlite3 "$history_db" "DELETE FROM xapi_outbox"
+sed -i "s|^endpoint=.*|endpoint=$endpoint|" "$XDG_CONFIG_HOME/Praxilo/Praxilo.conf"
+backlog=$(python3 - "$history_db" <<'PY'
+import json, sqlite3, sys, uuid
+registration = str(uuid.uuid4())
+db = sqlite3.connect(sys.argv[1])
+for n in range(3000):
+    db.execute("INSERT INTO xapi_outbox (statement_id, body) VALUES (?, ?)", (sid := str(uuid.uuid4()), json.dumps({
+        "id": sid, "timestamp": "2026-12-08T10:00:00.000Z",
+        "actor": {"objectType": "Agent", "name": "Backlog",
+                  "account": {"homePage": "https://centre.example.org/", "name": "Backlog"}},
+        "verb": {"id": "http://adlnet.gov/expapi/verbs/answered", "display": {"en-US": "answered"}},
+        "object": {"objectType": "Activity", "id": f"urn:praxilo:bank:test:exam:1:question:{n}"},
+        "result": {"response": "A", "success": True, "duration": "PT5S"},
+        "context": {"registration": registration}})))
+db.commit()
+print(registration)
+PY
+)
+start_program "$shots/$edition-program-killed.log"
+for _ in $(seq 100); do
+    left=$(sqlite3 -cmd ".timeout 2000" "$history_db" "SELECT count(*) FROM xapi_outbox")
+    ((left < 3000)) && break
+    sleep 0.05
+done
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+log "killed with $left of 3000 statements queued"
+((left > 0 && left < 3000)) || fail "the kill did not land mid-backlog ($left queued)"
+start_program "$shots/$edition-program-after-kill.log"
+show menu-after-kill '^Praxilo$'
+menu=$window
+for _ in $(seq 150); do
+    left=$(sqlite3 -cmd ".timeout 2000" "$history_db" "SELECT count(*) FROM xapi_outbox")
+    ((left == 0)) && break
+    sleep 0.2
+done
+((left == 0)) || fail "$left statements still queued 30 s after the restart"
+quit_program quit-after-backlog
+python3 - "$endpoint" "$backlog" <<'PY' || fail "the backlog in the record store"
+import json, sys, urllib.parse, urllib.request
+endpoint, registration = sys.argv[1], sys.argv[2]
+url, ids = endpoint + 'statements?' + urllib.parse.urlencode(
+    {'registration': registration, 'limit': 500}), []
+while url:
+    request = urllib.request.Request(url, headers={
+        'X-Experience-API-Version': '1.0.3', 'Authorization': 'Basic cmVhZGVyOnJlYWRlcg=='})
+    page = json.load(urllib.request.urlopen(request, timeout=10))
+    ids += [s['id'] for s in page['statements']]
+    url = page['more'] and urllib.parse.urljoin(endpoint, page['more'])
+print(f"  store: {len(ids)} backlog statements, {len(set(ids))} distinct")
+sys.exit(0 if len(ids) == len(set(ids)) == 3000 else 1)
+PY
+
+if grep -qF "$password" "$shots"/*.log; then
     fail "the password is in the program's output"
 fi
 ((failures == 0)) || exit 1
