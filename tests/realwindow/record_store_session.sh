@@ -172,7 +172,8 @@ python3 - "$endpoint" "$backlog" <<'PY' || fail "the backlog in the record store
 import json, sys, urllib.parse, urllib.request
 endpoint, registration = sys.argv[1], sys.argv[2]
 url, ids = endpoint + 'statements?' + urllib.parse.urlencode(
-    {'registration': registration, 'limit': 500}), []
+    # One page: the store's paging in memory can skip statements across pages.
+    {'registration': registration, 'limit': 5000}), []
 while url:
     request = urllib.request.Request(url, headers={
         'X-Experience-API-Version': '1.0.3', 'Authorization': 'Basic cmVhZGVyOnJlYWRlcg=='})
